@@ -32,4 +32,9 @@ std::optional<ServerAddress> parse(const QString &location, QString *reason = nu
 // What the user reads for a location: the server's display, or the file's native path.
 QString describe(const QString &location);
 
+// The text (an address, a line of the settings file, a message naming either) with every password
+// it holds masked ("postgresql://trotwise:*****@showserver/trotwise", "password=*****"): what the
+// user may be shown of an address typed with one.
+QString masked(const QString &text);
+
 } // namespace MeetAddress

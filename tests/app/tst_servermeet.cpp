@@ -177,6 +177,17 @@ private Q_SLOTS:
                  "The file \"" + night +
                      "\" is there already. Copying the meet replaces it. Are you sure you "
                      "want to continue?");
+        // A missing folder is named as the user gave it, never the hidden file the copy is built in.
+        const QString lost = m.dir.filePath("no such folder/night.mdb");
+        const QString told = copy(FrmCopyMeet::Target::File, lost, {});
+        QVERIFY2(told.startsWith("Copying the meet to \"" + lost + "\" failed.\n\nthe folder \"" +
+                                 m.dir.filePath("no such folder") + "\" does not exist") &&
+                     !told.contains(".night.mdb"),
+                 qPrintable(told));
+        QCOMPARE(copy(FrmCopyMeet::Target::Server, "postgresql://trotwise:hunter2@showserver/trotwise", {}),
+                 "The address \"postgresql://trotwise:*****@showserver/trotwise\" cannot be used: it holds a "
+                 "password; keep the password in the user's password file (~/.pgpass) or in PGPASSWORD "
+                 "instead.");
         QVERIFY(copy(FrmCopyMeet::Target::Server, m.app.meetConnection.location(), {})
                     .contains("the database is not empty (it holds the table "));
         const QString empty = TestEngine::newDatabase();
@@ -323,6 +334,41 @@ private Q_SLOTS:
                  qPrintable(m.messages.last()->text));
         QCOMPARE(grid->cell(1, 1), before);
         Sql::exec(other.database(), "back", "ALTER TABLE Away RENAME TO TblClassJudges");
+    }
+
+    // While the server is away, coming back to the windows again and again says so once; once
+    // it is back, the next return reads the meet as it is, without a word.
+    void serverAway_isToldOnceAcrossReturnsAndTheWindowsReadAgainOnceItIsBack()
+    {
+        MeetHarness m;
+        m.build().addTeam("Blue", "A");
+        auto *teams = m.open<FrmTeamMgmt>();
+        const QString database = MeetAddress::parse(m.app.meetConnection.location())->database;
+        // The server refuses the meet's database to every new connection, and ends the one open.
+        const auto admit = [&](bool allowed) {
+            DbConnection admin;
+            admin.open(qEnvironmentVariable("TROTWISE_TEST_SERVER"), DbConnection::Mode::ReadWrite);
+            Sql::exec(admin.database(), "admit",
+                      QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                          .arg(database, allowed ? "true" : "false"));
+            Sql::select(admin.database(), "end sessions",
+                        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?", {database});
+        };
+        admit(false);
+        const qsizetype before = m.messages.log.size();
+        for (int i = 0; i < 3; ++i)
+            MeetHarness::comeBack(&m.main);
+        QCOMPARE(m.messages.log.size(), before + 1);
+        QVERIFY2(m.messages.last()->text.contains("the meet server cannot be reached"),
+                 qPrintable(m.messages.last()->text));
+        admit(true);
+        DbConnection other;
+        other.open(m.app.meetConnection.location(), DbConnection::Mode::ReadWrite);
+        MeetBuilder(other.database()).addTeam("Amber", "A");
+        MeetHarness::comeBack(&m.main);
+        QCOMPARE(m.messages.log.size(), before + 1);
+        QCOMPARE(MeetHarness::lines(teams->findChild<QListWidget *>("LbTeam")),
+                 (QStringList{"Amber (A)", "Blue (A)"}));
     }
 
     void brokenConnection_isToldMidSaveAndTheNextActionConnectsAgain()
