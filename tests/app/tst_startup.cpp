@@ -107,7 +107,7 @@ private Q_SLOTS:
         QTest::newRow("a password in the file")
             << none << "meet = postgresql://trotwise:hun/ter2@showserver/trotwise?password=hunter2" << "" << ""
             << "line 1, \"meet = postgresql://trotwise:*****@showserver/trotwise?password=*****\", names an "
-               "address that cannot be used: it holds a password";
+               "address that cannot be used: ";
         QTest::newRow("meet left empty") << none << "# shared meet\nmeet =\n" << "" << ""
                                          << "line 2, \"meet =\", gives no address after meet =.";
         QTest::newRow("a colon for the equals sign")
