@@ -90,44 +90,74 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         const QString server = "postgresql://trotwise@showserver:5432/trotwise";
         const QStringList none;
-        QTest::newRow("nothing configured: the file") << none << QString() << "" << "" << "";
+        QTest::newRow("nothing configured: the file") << none << QString() << ""
+                                                      << ""
+                                                      << "";
         QTest::newRow("comments and a section only: the file")
-            << none << "# the show's server\n; meet = " + server + "\n[Trotwise]\n\n" << "" << "" << "";
+            << none << "# the show's server\n; meet = " + server + "\n[Trotwise]\n\n"
+            << ""
+            << ""
+            << "";
         QTest::newRow("meet and station")
-            << none << "# the show's server\n meet = " + server + "\nStation=Entry Booth 2\n" << server
-            << "Entry Booth 2" << "";
+            << none << "# the show's server\n meet = " + server + "\nStation=Entry Booth 2\n"
+            << server << "Entry Booth 2"
+            << "";
         QTest::newRow("saved by a Windows editor, its mark first")
-            << none << QString(QChar(0xFEFF)) + "meet = " + server + "\r\n" << server << "" << "";
+            << none << QString(QChar(0xFEFF)) + "meet = " + server + "\r\n"
+            << server << ""
+            << "";
         QTest::newRow("command line before settings")
             << QStringList{"--meet", "postgres://desk@10.0.0.2/show"} << "meet=" + server
-            << "postgres://desk@10.0.0.2/show" << "" << "";
+            << "postgres://desk@10.0.0.2/show"
+            << ""
+            << "";
         QTest::newRow("a password on the command line")
-            << QStringList{"--meet", "postgresql://u:hunter2@h/db"} << QString() << "" << ""
+            << QStringList{"--meet", "postgresql://u:hunter2@h/db"} << QString() << ""
+            << ""
             << "\"postgresql://u:*****@h/db\" (from the command line) cannot be used: it holds a password";
         QTest::newRow("a password in the file")
-            << none << "meet = postgresql://trotwise:hun/ter2@showserver/trotwise?password=hunter2" << "" << ""
+            << none << "meet = postgresql://trotwise:hun/ter2@showserver/trotwise?password=hunter2"
+            << ""
+            << ""
             << "line 1, \"meet = postgresql://trotwise:*****@showserver/trotwise?password=*****\", names an "
                "address that cannot be used: ";
-        QTest::newRow("meet left empty") << none << "# shared meet\nmeet =\n" << "" << ""
+        QTest::newRow("meet left empty") << none << "# shared meet\nmeet =\n"
+                                         << ""
+                                         << ""
                                          << "line 2, \"meet =\", gives no address after meet =.";
         QTest::newRow("a colon for the equals sign")
-            << none << "Meet: " + server << "" << ""
+            << none << "Meet: " + server << ""
+            << ""
             << "line 1, \"Meet: " + server + "\", has a colon where an equals sign belongs: write meet = ...";
-        QTest::newRow("no key at all") << none << "showserver" << "" << ""
+        QTest::newRow("no key at all") << none << "showserver"
+                                       << ""
+                                       << ""
                                        << "line 1, \"showserver\", is not of the form key = value";
         QTest::newRow("an unknown key, even with --meet")
-            << QStringList{"--meet", server} << "meet = " + server + "\nmeeting = no" << "" << ""
+            << QStringList{"--meet", server} << "meet = " + server + "\nmeeting = no"
+            << ""
+            << ""
             << "line 2, \"meeting = no\", names \"meeting\", which is no setting of Trotwise";
-        QTest::newRow("a malformed address") << none << "meet = showserver" << "" << ""
-                                             << "trotwise.ini\" cannot be used: line 1, \"meet = showserver\", "
-                                                "names an address that cannot be used: it is not of the form";
-        QTest::newRow("a station without a name") << none << "meet = " + server + "\nstation = " << ""
-                                                  << "" << "line 2, \"station =\", gives no name after station =.";
-        QTest::newRow("the meet twice") << none << "meet = " + server + "\n\nmeet = " + server << "" << ""
-                                        << "line 3, \"meet = " + server + "\", gives meet a second time (first on line 1).";
-        QTest::newRow("bad port") << QStringList{"--meet", "postgresql://h:54x/db"} << QString() << "" << ""
+        QTest::newRow("a malformed address")
+            << none << "meet = showserver"
+            << ""
+            << ""
+            << "trotwise.ini\" cannot be used: line 1, \"meet = showserver\", "
+               "names an address that cannot be used: it is not of the form";
+        QTest::newRow("a station without a name") << none << "meet = " + server + "\nstation = "
+                                                  << ""
+                                                  << ""
+                                                  << "line 2, \"station =\", gives no name after station =.";
+        QTest::newRow("the meet twice")
+            << none << "meet = " + server + "\n\nmeet = " + server << ""
+            << ""
+            << "line 3, \"meet = " + server + "\", gives meet a second time (first on line 1).";
+        QTest::newRow("bad port") << QStringList{"--meet", "postgresql://h:54x/db"} << QString() << ""
+                                  << ""
                                   << "\"54x\" is no port number";
-        QTest::newRow("--meet alone") << QStringList{"--meet"} << QString() << "" << "" << "it is missing";
+        QTest::newRow("--meet alone") << QStringList{"--meet"} << QString() << ""
+                                      << ""
+                                      << "it is missing";
     }
     void settings_fromTheCommandLineOrTheSettingsFile()
     {
@@ -143,7 +173,8 @@ private Q_SLOTS:
             file.write(ini.toUtf8());
         }
         QString told;
-        const Startup::Settings read = Startup::settings(dir.path(), QStringList{"trotwise"} + arguments, &told);
+        const Startup::Settings read =
+            Startup::settings(dir.path(), QStringList{"trotwise"} + arguments, &told);
         QCOMPARE(read.meet, meet);
         QCOMPARE(read.station, station);
         QVERIFY2(error.isEmpty() ? told.isEmpty() : told.contains(error), qPrintable(told));
